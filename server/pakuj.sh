@@ -128,7 +128,7 @@ glowna() {
   # The key's password, asked for once: each signature reads it from a
   # pipe, never from a file or the command line.
   local haslo="" zaszyfrowany=nie
-  grep -q -e '^-----BEGIN ENCRYPTED PRIVATE KEY-----' -e '^Proc-Type: 4,ENCRYPTED' -- "$klucz" && zaszyfrowany=tak
+  grep -q -e '^-----BEGIN ENCRYPTED ' -e '^Proc-Type: 4,ENCRYPTED' -- "$klucz" && zaszyfrowany=tak
   if [ "$zaszyfrowany" = tak ]; then
     if [ -n "${KV_HASLO_FD:-}" ]; then
       [[ $KV_HASLO_FD =~ ^[0-9]+$ ]] || blad "KV_HASLO_FD must be a descriptor number"
